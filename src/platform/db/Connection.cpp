@@ -1,0 +1,345 @@
+#include "platform/db/Connection.h"
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <tessel/clsReport.h>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <atomic>
+
+#include "platform/db/SqlBinding.h"
+
+namespace tessel::platform {
+
+namespace {
+
+const QString kAcceptedForms = QStringLiteral(
+    "accepted forms: \"Driver={…};…\" or \"DSN=…;…\" (ODBC), "
+    "\"Provider=SQLOLEDB;Data Source=SERVER;Initial Catalog=DATABASE;…\" (SQL Server), "
+    "\"postgresql://user:password@host:port/database\", "
+    "\"sqlite:FILE\", \"Data Source=FILE\" or a bare FILE path (SQLite)");
+
+[[noreturn]] void badString(const QString &why) {
+    throw Error(Error::Category::Connection,
+                QStringLiteral("Invalid connection string (%1); %2").arg(why, kAcceptedForms));
+}
+
+// Splits "k=v;k=v" into pairs; values may be wrapped in braces ("Driver={SQL Server}").
+QList<std::pair<QString, QString>> keyValues(const QString &s) {
+    QList<std::pair<QString, QString>> out;
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    while (i < n) {
+        const qsizetype eq = s.indexOf(u'=', i);
+        if (eq < 0) {
+            if (!s.mid(i).trimmed().isEmpty())
+                badString(QStringLiteral("\"%1\" has no value").arg(s.mid(i).trimmed()));
+            break;
+        }
+        QString key = s.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < n && s[j] == u' ')
+            ++j;
+        QString value;
+        if (j < n && s[j] == u'{') {
+            const qsizetype close = s.indexOf(u'}', j);
+            if (close < 0)
+                badString(QStringLiteral("unclosed brace after %1").arg(key));
+            value = s.mid(j, close - j + 1);
+            j = s.indexOf(u';', close);
+            if (j < 0)
+                j = n;
+        } else {
+            const qsizetype semi = s.indexOf(u';', j);
+            const qsizetype end = semi < 0 ? n : semi;
+            value = s.mid(j, end - j).trimmed();
+            j = end;
+        }
+        if (key.isEmpty())
+            badString(QStringLiteral("a value has no key"));
+        out.push_back({key, value});
+        i = j + 1;
+    }
+    return out;
+}
+
+QString find(const QList<std::pair<QString, QString>> &kv,
+             std::initializer_list<const char *> keys) {
+    for (const auto &[k, v] : kv) {
+        for (const char *want : keys) {
+            if (k.compare(QLatin1String(want), Qt::CaseInsensitive) == 0)
+                return v;
+        }
+    }
+    return {};
+}
+
+bool has(const QList<std::pair<QString, QString>> &kv, const char *key) {
+    for (const auto &p : kv) {
+        if (p.first.compare(QLatin1String(key), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+ConnectionSpec sqliteSpec(const QString &file) {
+    if (file.trimmed().isEmpty())
+        badString(QStringLiteral("no database file given"));
+    return {QStringLiteral("QSQLITE"), file.trimmed(), {}, -1, {}, {}};
+}
+
+std::atomic<int> g_connectionSerial{0};
+
+QString newConnectionName() {
+    return QStringLiteral("tessel-%1").arg(g_connectionSerial.fetch_add(1) + 1);
+}
+
+Dialect odbcDialect(const QSqlDatabase &db) {
+    const QVariant h = db.driver()->handle();
+    // Qt hands the ODBC connection handle over as a SQLHANDLE (a void pointer).
+    if (h.metaType() == QMetaType::fromType<SQLHANDLE>() ||
+        qstrcmp(h.typeName(), "SQLHANDLE") == 0) {
+        SQLHANDLE hdbc = *static_cast<SQLHANDLE const *>(h.data());
+        SQLCHAR name[128] = {0};
+        SQLSMALLINT len = 0;
+        if (hdbc && SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, name, sizeof name, &len))) {
+            const QString dbms = QString::fromLatin1(reinterpret_cast<const char *>(name));
+            if (dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive))
+                return Dialect::SQLite;
+            if (dbms.contains(QLatin1String("PostgreSQL"), Qt::CaseInsensitive)) {
+                return Dialect::PostgreSQL;
+            }
+        }
+    }
+    return Dialect::SqlServer;
+}
+
+Dialect detectDialect(const QSqlDatabase &db) {
+    if (!db.isValid())
+        return Dialect::SqlServer;
+    switch (db.driver()->dbmsType()) {
+        case QSqlDriver::SQLite:
+            return Dialect::SQLite;
+        case QSqlDriver::PostgreSQL:
+            return Dialect::PostgreSQL;
+        case QSqlDriver::MSSqlServer:
+            return Dialect::SqlServer;
+        default:
+            break;
+    }
+    if (db.driverName() == QLatin1String("QODBC") && db.isOpen())
+        return odbcDialect(db);
+    return Dialect::SqlServer;
+}
+
+}  // namespace
+
+ConnectionSpec parseConnectionString(const QString &connectionString) {
+    const QString s = connectionString.trimmed();
+    if (s.isEmpty())
+        badString(QStringLiteral("it is empty"));
+
+    if (s.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive)) {
+        QString file = s.mid(7);
+        if (file.startsWith(QLatin1String("//")))
+            file = QUrl(s).toLocalFile();
+        return sqliteSpec(file);
+    }
+    if (s.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+        s.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive)) {
+        const QUrl url(s, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty())
+            badString(QStringLiteral("not a valid URL"));
+        ConnectionSpec spec{QStringLiteral("QPSQL"), url.path().mid(1), url.host(), url.port(-1),
+                            url.userName(),          url.password()};
+        if (spec.databaseName.isEmpty())
+            badString(QStringLiteral("no database in the URL"));
+        return spec;
+    }
+    if (!s.contains(u'=')) {
+        if (s.contains(QLatin1String("://")))
+            badString(QStringLiteral("unknown URL scheme"));
+        return sqliteSpec(s);  // a bare path
+    }
+
+    const auto kv = keyValues(s);
+    if (has(kv, "Driver") || has(kv, "DSN")) {
+        return {QStringLiteral("QODBC"), s, {}, -1, {}, {}};
+    }
+    const QString provider = find(kv, {"Provider"});
+    if (!provider.isEmpty()) {
+        if (!provider.startsWith(QLatin1String("SQLOLEDB"), Qt::CaseInsensitive) &&
+            !provider.startsWith(QLatin1String("SQLNCLI"), Qt::CaseInsensitive) &&
+            !provider.startsWith(QLatin1String("MSOLEDBSQL"), Qt::CaseInsensitive)) {
+            badString(QStringLiteral("provider %1 is not a SQL Server provider").arg(provider));
+        }
+        QString server = find(kv, {"Data Source", "Server", "Address", "Addr"});
+        if (server.isEmpty())
+            badString(QStringLiteral("no Data Source"));
+        QString port;
+        if (const qsizetype comma = server.indexOf(u','); comma >= 0) {
+            port = server.mid(comma + 1).trimmed();
+            server = server.left(comma).trimmed();
+        }
+        QString driver = qEnvironmentVariable("TESSEL_SQLSERVER_DRIVER", QStringLiteral("FreeTDS"));
+        QString odbc = QStringLiteral("Driver={%1};Server=%2;").arg(driver, server);
+        if (!port.isEmpty())
+            odbc += QStringLiteral("Port=%1;").arg(port);
+        if (const QString db = find(kv, {"Initial Catalog", "Database"}); !db.isEmpty()) {
+            odbc += QStringLiteral("Database=%1;").arg(db);
+        }
+        if (const QString uid = find(kv, {"User ID", "UID", "User"}); !uid.isEmpty()) {
+            odbc += QStringLiteral("UID=%1;").arg(uid);
+        }
+        if (has(kv, "Password") || has(kv, "PWD")) {
+            odbc += QStringLiteral("PWD=%1;").arg(find(kv, {"Password", "PWD"}));
+        }
+        const QString integrated = find(kv, {"Integrated Security", "Trusted_Connection"});
+        if (integrated.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
+            integrated.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+            integrated.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0) {
+            odbc += QStringLiteral("Trusted_Connection=yes;");
+        }
+        return {QStringLiteral("QODBC"), odbc, {}, -1, {}, {}};
+    }
+    if (has(kv, "Data Source"))
+        return sqliteSpec(find(kv, {"Data Source"}));
+    badString(QStringLiteral("no Driver, DSN, Provider or Data Source"));
+}
+
+struct Connection::State {
+    QSqlDatabase db;
+    QString ownedName;  // set when this component added the connection to Qt SQL
+    Dialect dialect = Dialect::SqlServer;
+
+    ~State() {
+        if (ownedName.isEmpty())
+            return;
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(ownedName);
+    }
+};
+
+Connection::Connection() : m_state(std::make_shared<State>()) {}
+
+void Connection::open(const QString &connectionString) {
+    m_state = std::make_shared<State>();
+    const ConnectionSpec spec = parseConnectionString(connectionString);
+    if (!QSqlDatabase::isDriverAvailable(spec.driver)) {
+        throw Error(Error::Category::Connection,
+                    QStringLiteral("The database driver %1 is not installed").arg(spec.driver));
+    }
+    if (spec.driver == QLatin1String("QSQLITE") && !QFileInfo(spec.databaseName).isFile()) {
+        throw Error(Error::Category::Connection,
+                    QStringLiteral("The database file does not exist: %1").arg(spec.databaseName));
+    }
+    const QString name = newConnectionName();
+    m_state->ownedName = name;
+    m_state->db = QSqlDatabase::addDatabase(spec.driver, name);
+    m_state->db.setDatabaseName(spec.databaseName);
+    if (!spec.host.isEmpty())
+        m_state->db.setHostName(spec.host);
+    if (spec.port > 0)
+        m_state->db.setPort(spec.port);
+    if (!spec.user.isEmpty())
+        m_state->db.setUserName(spec.user);
+    if (!spec.password.isEmpty())
+        m_state->db.setPassword(spec.password);
+    if (!m_state->db.open()) {
+        const QSqlError err = m_state->db.lastError();
+        throw Error(Error::Category::Connection, QStringLiteral("Cannot open the database"),
+                    err.text());
+    }
+    m_state->dialect = detectDialect(m_state->db);
+}
+
+Connection Connection::wrap(const QSqlDatabase &db) {
+    Connection c;
+    c.m_state->db = db;
+    c.m_state->dialect = detectDialect(db);
+    return c;
+}
+
+bool Connection::isSet() const {
+    return m_state->db.isValid();
+}
+bool Connection::isOpen() const {
+    return m_state->db.isValid() && m_state->db.isOpen();
+}
+QSqlDatabase Connection::database() const {
+    return m_state->db;
+}
+
+Dialect Connection::dialect() const {
+    // A host may hand over its connection before opening it: decide when it is used.
+    if (m_state->ownedName.isEmpty() && m_state->db.isOpen()) {
+        m_state->dialect = detectDialect(m_state->db);
+    }
+    return m_state->dialect;
+}
+
+sqlite3 *Connection::sqliteHandle() const {
+    if (!isOpen() || m_state->db.driverName() != QLatin1String("QSQLITE"))
+        return nullptr;
+    const QVariant h = m_state->db.driver()->handle();
+    if (qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(h.data());
+}
+
+void Connection::requireOpen() const {
+    if (!isOpen()) {
+        throw Error(Error::Category::Connection, QStringLiteral("No database connection is open"));
+    }
+}
+
+int Connection::execute(const QString &sql) const {
+    return execute(Statement{sql, {}});
+}
+
+int Connection::execute(const Statement &statement) const {
+    requireOpen();
+    const QString text = translateSql(statement.text, dialect());
+    if (sqlite3 *h = sqliteHandle())
+        return executeSqlite(h, text, statement.params);
+    QSqlQuery q(m_state->db);
+    if (!q.prepare(text))
+        throwStatementError(statement.text, q.lastError().text());
+    for (const QVariant &v : statement.params)
+        q.addBindValue(v);
+    if (!q.exec())
+        throwStatementError(statement.text, q.lastError().text());
+    return q.numRowsAffected();
+}
+
+void Connection::beginTransaction() const {
+    requireOpen();
+    if (!m_state->db.transaction()) {
+        throw Error(Error::Category::Statement, QStringLiteral("Cannot start a transaction"),
+                    m_state->db.lastError().text());
+    }
+}
+
+void Connection::commit() const {
+    if (!m_state->db.commit()) {
+        throw Error(Error::Category::Statement, QStringLiteral("Cannot commit the transaction"),
+                    m_state->db.lastError().text());
+    }
+}
+
+void Connection::rollback() const {
+    m_state->db.rollback();
+}
+
+void Connection::close() const {
+    if (m_state->db.isValid())
+        m_state->db.close();
+}
+
+}  // namespace tessel::platform

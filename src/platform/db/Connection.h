@@ -1,0 +1,80 @@
+// A database connection: the one every statement of the component goes through.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+#include "platform/db/SqlDialect.h"
+
+struct sqlite3;
+
+namespace tessel::platform {
+
+// What a connection string asks for, in Qt SQL terms.
+struct ConnectionSpec {
+    QString driver;        // "QSQLITE", "QODBC" or "QPSQL"
+    QString databaseName;  // the file (SQLite), the ODBC connection string, or the database
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;
+};
+
+// Parses a connection string. Accepted forms:
+//   Driver={…};… or DSN=…;…                      ODBC, passed to the driver manager as given
+//   Provider=SQLOLEDB;Data Source=S;Initial Catalog=D;User ID=U;Password=P
+//                                                SQL Server, translated to ODBC keys (FreeTDS
+//                                                unless TESSEL_SQLSERVER_DRIVER names another)
+//   postgresql://user:password@host:port/database
+//   sqlite:FILE,  Data Source=FILE (no Provider),  or a bare FILE path     SQLite
+// Throws Error(Connection) naming these forms for anything else. Does not touch the disk.
+ConnectionSpec parseConnectionString(const QString &connectionString);
+
+// A shared handle: copies refer to the same database connection, so the host and the
+// component use one connection, never a copy of it.
+class Connection {
+public:
+    // An unset connection: isSet() is false until open() or wrap().
+    Connection();
+
+    // Opens a connection from a connection string (forms above), replacing whatever this
+    // handle held. On failure throws Error(Connection) with the driver's text; the handle
+    // then holds a new, unopened connection. A SQLite file that does not exist is an error:
+    // no empty database is created.
+    void open(const QString &connectionString);
+
+    // A handle on a host's own QSqlDatabase, shared and not copied; the host keeps it.
+    static Connection wrap(const QSqlDatabase &db);
+
+    bool isSet() const;
+    bool isOpen() const;
+    QSqlDatabase database() const;
+    Dialect dialect() const;
+
+    // The SQLite library handle when the connection is Qt's SQLite driver, else nullptr.
+    sqlite3 *sqliteHandle() const;
+
+    // Runs a statement that returns no rows; returns the number of rows it changed (-1 when
+    // the driver cannot tell). Throws Error(Statement) with the database's text.
+    int execute(const Statement &statement) const;
+    int execute(const QString &sql) const;
+
+    // Transactions on this connection. begin() throws when one cannot be started.
+    void beginTransaction() const;
+    void commit() const;
+    void rollback() const;
+
+    // Closes the connection; a connection this handle opened is also removed from Qt SQL
+    // once the last copy is gone. A host's wrapped connection is closed too, as asked.
+    void close() const;
+
+    // Throws Error(Connection) "no database connection" unless set and open.
+    void requireOpen() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+}  // namespace tessel::platform
