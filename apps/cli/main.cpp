@@ -1,0 +1,267 @@
+// tessel: renders stored reports without a display.
+//
+//   tessel render --db CONNECTION --report NAME [--where "where …"] [--var NAME=VALUE]…
+//                 [--totals [COLS]] (--pdf FILE | --xlsx FILE | --print [PRINTER])
+//   tessel list --db CONNECTION
+//
+// The report is built exactly as a host's PrintPreSQL1 call builds it, with the report
+// variables and the built-in date and time substituted into its header and footer as the
+// preview does. Exit status 0 only on success.
+#include <unistd.h>
+
+#include <tessel/clsReport.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <cstdio>
+
+#include "component/SharedState.h"
+#include "definitions/Definitions.h"
+#include "pagelayout/HeaderFooterCodes.h"
+#include "platform/Interaction.h"
+#include "platform/sheet/Printing.h"
+#include "preview/WorkbookExport.h"
+
+using namespace tessel;
+
+namespace {
+
+const char *kUsage =
+    "usage:\n"
+    "  tessel render --db CONNECTION --report NAME [--where \"where ...\"]\n"
+    "                [--var NAME=VALUE]... [--totals [COLS]]\n"
+    "                (--pdf FILE | --xlsx FILE | --print [PRINTER])\n"
+    "  tessel list --db CONNECTION\n"
+    "  tessel --help\n"
+    "\n"
+    "CONNECTION: sqlite:FILE, a bare FILE path, Data Source=FILE, Driver={...};...,\n"
+    "DSN=...;..., Provider=SQLOLEDB;Data Source=...;Initial Catalog=...;...,\n"
+    "or postgresql://user:password@host:port/database\n"
+    "--where   the condition that selects the rows, starting with a lowercase \"where\"\n"
+    "--var     a report variable, used in the header and footer as VNAME (repeatable)\n"
+    "--totals  append a totals row over COLS (comma-separated sheet columns; all if none)\n"
+    "--print   print to PRINTER, or to the system default printer\n";
+
+// Exit codes: 0 done, 1 the report could not be produced, 2 bad arguments.
+constexpr int kFailed = 1;
+constexpr int kBadArguments = 2;
+
+QTextStream &err() {
+    static QTextStream s(stderr);
+    return s;
+}
+
+// Without a display nobody can answer a message box: messages go to standard error, and
+// any message during a run means the run failed.
+class ConsoleInteraction : public platform::QtInteraction {
+public:
+    QStringList messages;
+    platform::MessageAnswer message(QWidget *, const QString &text, const QString &title,
+                                    platform::MessageIcon, platform::MessageButtons) override {
+        messages << QStringLiteral("%1: %2").arg(title, text);
+        return platform::MessageAnswer::Ok;
+    }
+    void setBusy(bool) override {}
+};
+
+// Phases of a long run on standard error, when it is a terminal.
+class Progress {
+public:
+    explicit Progress(bool on) : m_on(on) { m_clock.start(); }
+    void step(const QString &what) {
+        if (!m_on)
+            return;
+        err() << QStringLiteral("[%1 s] %2\n").arg(m_clock.elapsed() / 1000.0, 0, 'f', 1).arg(what);
+        err().flush();
+    }
+
+private:
+    bool m_on;
+    QElapsedTimer m_clock;
+};
+
+struct Options {
+    QString command;
+    QString db;
+    QString report;
+    QString where;
+    QVariantList vars;
+    bool totals = false;
+    QVariant totalsCols;
+    QString pdf;
+    QString xlsx;
+    bool print = false;
+    QString printer;
+};
+
+[[noreturn]] void usageError(const QString &what) {
+    err() << "tessel: " << what << "\n\n" << kUsage;
+    err().flush();
+    std::exit(kBadArguments);
+}
+
+Options parse(const QStringList &args) {
+    Options o;
+    if (args.size() < 2)
+        usageError(QStringLiteral("no command given"));
+    o.command = args[1];
+    if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") ||
+        o.command == QLatin1String("help")) {
+        std::fputs(kUsage, stdout);
+        std::exit(0);
+    }
+    if (o.command != QLatin1String("render") && o.command != QLatin1String("list")) {
+        usageError(QStringLiteral("unknown command \"%1\"").arg(o.command));
+    }
+    auto value = [&](qsizetype &i) {
+        if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
+            usageError(QStringLiteral("%1 needs a value").arg(args[i]));
+        }
+        return args[++i];
+    };
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (a == QLatin1String("--db")) {
+            o.db = value(i);
+        } else if (a == QLatin1String("--report")) {
+            o.report = value(i);
+        } else if (a == QLatin1String("--where")) {
+            o.where = value(i);
+        } else if (a == QLatin1String("--var")) {
+            const QString v = value(i);
+            const qsizetype eq = v.indexOf(u'=');
+            if (eq <= 0)
+                usageError(QStringLiteral("--var takes NAME=VALUE, not \"%1\"").arg(v));
+            o.vars << QVariant(QVariantList{v.left(eq), v.mid(eq + 1)});
+        } else if (a == QLatin1String("--totals")) {
+            o.totals = true;
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                QVariantList cols;
+                for (const QString &c : args[++i].split(u',')) {
+                    bool ok = false;
+                    const int n = c.trimmed().toInt(&ok);
+                    if (!ok || n < 1)
+                        usageError(QStringLiteral("--totals: \"%1\" is not a column").arg(c));
+                    cols << n;
+                }
+                o.totalsCols = cols;
+            }
+        } else if (a == QLatin1String("--pdf")) {
+            o.pdf = value(i);
+        } else if (a == QLatin1String("--xlsx")) {
+            o.xlsx = value(i);
+        } else if (a == QLatin1String("--print")) {
+            o.print = true;
+            if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) {
+                o.printer = args[++i];
+            }
+        } else {
+            usageError(QStringLiteral("unknown option \"%1\"").arg(a));
+        }
+    }
+    if (o.db.isEmpty())
+        usageError(QStringLiteral("--db is required"));
+    if (o.command == QLatin1String("render")) {
+        if (o.report.isEmpty())
+            usageError(QStringLiteral("--report is required"));
+        const int outputs = int(!o.pdf.isEmpty()) + int(!o.xlsx.isEmpty()) + int(o.print);
+        if (outputs != 1)
+            usageError(QStringLiteral("give exactly one of --pdf, --xlsx, --print"));
+        if (!o.where.isEmpty() && !o.where.trimmed().startsWith(QLatin1String("where"))) {
+            usageError(QStringLiteral("--where must start with a lowercase \"where\""));
+        }
+    }
+    return o;
+}
+
+int list(const Options &o) {
+    clsReport report;
+    report.ConDb(o.db);
+    platform::Recordset rs = definitions::open(definitions::selectReportNames(),
+                                               component::sharedState().session.connection,
+                                               definitions::Access::ReadOnly);
+    QTextStream out(stdout);
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(0) << '\n';
+    return 0;
+}
+
+int render(const Options &o) {
+    Progress progress(isatty(STDERR_FILENO));
+    ConsoleInteraction console;
+    platform::setInteraction(&console);
+    struct Restore {
+        ~Restore() { platform::setInteraction(nullptr); }
+    } restore;
+
+    clsReport report;
+    progress.step(QStringLiteral("connecting"));
+    report.ConDb(o.db);
+    auto &session = component::sharedState().session;
+    {
+        platform::Recordset def = definitions::open(
+            definitions::selectReport(o.report), session.connection, definitions::Access::ReadOnly);
+        if (definitions::notFound(def)) {
+            err() << "tessel: there is no report named \"" << o.report << "\"\n";
+            return kFailed;
+        }
+    }
+    report.PutVar(o.vars);
+    progress.step(QStringLiteral("running the report query"));
+    // Only the where tail of the query matters when the report is stored.
+    if (o.totals && o.totalsCols.isValid()) {
+        report.PrintPreSQL1(o.where, o.report, -1, true, o.totalsCols);
+    } else {
+        report.PrintPreSQL1(o.where, o.report, -1, o.totals);
+    }
+    if (!console.messages.isEmpty()) {
+        for (const QString &m : console.messages)
+            err() << "tessel: " << m << '\n';
+        return kFailed;
+    }
+    platform::Sheet &sheet = session.sheet;
+    progress.step(QStringLiteral("%1 rows").arg(sheet.maxRows()));
+    // The header and footer as the preview shows them.
+    platform::PrintSettings ps = sheet.print();
+    ps.header = pagelayout::substituteVariables(ps.header, session.tslVar);
+    ps.footer = pagelayout::substituteVariables(ps.footer, session.tslVar);
+    sheet.setPrint(ps);
+
+    if (!o.pdf.isEmpty()) {
+        progress.step(QStringLiteral("writing %1").arg(o.pdf));
+        const int pages = platform::writePdf(sheet, o.pdf, QPageSize(QPageSize::A4), o.report);
+        err() << "tessel: " << pages << " pages written to " << o.pdf << '\n';
+    } else if (!o.xlsx.isEmpty()) {
+        progress.step(QStringLiteral("writing %1").arg(o.xlsx));
+        preview::writeWorkbook(o.xlsx, sheet, ps.header, ps.footer);
+        err() << "tessel: workbook written to " << o.xlsx << '\n';
+    } else {
+        if (!o.printer.isEmpty())
+            qputenv(platform::kPrinterEnvVar, o.printer.toUtf8());
+        progress.step(QStringLiteral("printing"));
+        const int pages = platform::printSheet(sheet, o.report);
+        err() << "tessel: " << pages << " pages printed\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // No display is needed, whatever the environment offers.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const Options o = parse(app.arguments());
+    try {
+        const int rc = o.command == QLatin1String("list") ? list(o) : render(o);
+        err().flush();
+        return rc;
+    } catch (const Error &e) {
+        err() << "tessel: " << e.fullText() << '\n';
+        err().flush();
+        return kFailed;
+    }
+}
