@@ -6,33 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "base/Progress.h"
+#include "db/ConnectionString.h"  // the forms open() accepts
 #include "db/SqlDialect.h"
+#include "db/StatementProgress.h"  // watching a connection's statements
 
 struct sqlite3;
 struct pg_conn;
 
 namespace tessel::db {
-
-// What a connection string asks for, in Qt SQL terms.
-struct ConnectionSpec {
-    QString driver;        // "QSQLITE", "QODBC" or "QPSQL"
-    QString databaseName;  // the file (SQLite), the ODBC connection string, or the database
-    QString host;
-    int port = -1;
-    QString user;
-    QString password;
-};
-
-// Parses a connection string. Accepted forms:
-//   Driver={…};… or DSN=…;…                      ODBC, passed to the driver manager as given
-//   Provider=SQLOLEDB;Data Source=S;Initial Catalog=D;User ID=U;Password=P
-//                                                SQL Server, translated to ODBC keys (FreeTDS
-//                                                unless TESSEL_SQLSERVER_DRIVER names another)
-//   postgresql://user:password@host:port/database
-//   sqlite:FILE,  Data Source=FILE (no Provider),  or a bare FILE path     SQLite
-// Throws Error(Connection) naming these forms for anything else. Does not touch the disk.
-ConnectionSpec parseConnectionString(const QString &connectionString);
 
 // A shared handle: copies refer to the same database connection, so the host and the
 // component use one connection, never a copy of it.
@@ -41,10 +22,10 @@ public:
     // An unset connection: isSet() is false until open() or wrap().
     Connection();
 
-    // Opens a connection from a connection string (forms above), replacing whatever this
-    // handle held. On failure throws Error(Connection) with the driver's text; the handle
-    // then holds a new, unopened connection. A SQLite file that does not exist is an error:
-    // no empty database is created.
+    // Opens a connection from a connection string (the forms parseConnectionString reads),
+    // replacing whatever this handle held. On failure throws Error(Connection) with the driver's
+    // text; the handle then holds a new, unopened connection. A SQLite file that does not exist is
+    // an error: no empty database is created.
     void open(const QString &connectionString);
 
     // A handle on a host's own QSqlDatabase, shared and not copied; the host keeps it.
@@ -109,22 +90,6 @@ public:
 private:
     struct State;
     std::shared_ptr<State> m_state;
-};
-
-// While alive, statements the embedded database runs on `connection` (SQLite through Qt's
-// driver) let `progress` see time pass every few thousand steps of their work (update(-1))
-// and stop when it is cancelled: the statement then fails with the database's interruption,
-// so a query that takes long before its first row can be cancelled too. Other databases are
-// not watched. Only one is active per connection at a time.
-class StatementProgress {
-public:
-    StatementProgress(const Connection &connection, base::Progress &progress);
-    ~StatementProgress();
-    StatementProgress(const StatementProgress &) = delete;
-    StatementProgress &operator=(const StatementProgress &) = delete;
-
-private:
-    sqlite3 *m_sqlite = nullptr;
 };
 
 // A scoped transaction: begun on construction when none is open yet, rolled back on
