@@ -1719,5 +1719,216 @@ To keep it, run this on the database:
         <source>查询参数（参数）</source>
         <translation>query parameters (参数)</translation>
     </message>
+    <message>
+        <source>本页小计</source>
+        <translation>Page subtotal</translation>
+    </message>
+    <message>
+        <source>累计</source>
+        <translation>Running total</translation>
+    </message>
+    <message>
+        <source>承前页</source>
+        <translation>Brought forward</translation>
+    </message>
+    <message>
+        <source>用法：
+  tessel render --db 连接 --report 报表名 [--where &quot;where ...&quot;]
+                [--var 名称=值]... [--totals [列]] [--no-groups] [--no-charts]
+                (--pdf 文件 | --xlsx 文件 | --csv 文件 | --print [打印机])
+  tessel list --db 连接
+  tessel --help
+
+连接：sqlite:文件、文件路径、Data Source=文件、Driver={...};...、
+DSN=...;...、Provider=SQLOLEDB;Data Source=...;Initial Catalog=...;...，
+或 postgresql://用户:密码@主机:端口/数据库
+--where   选出数据行的条件，以小写的“where”开头
+--var     报表变量，在页头页脚中写作 V名称（可重复）
+--totals  在末尾加合计行，合计这些列（逗号分隔的表格列号；不给则合计全部列）
+--no-groups  不用报表保存的分组（分组、小计、页小计）
+--no-charts  不用报表保存的图表
+--csv     数据行及其列标题和合计行，CSV 格式（UTF-8，CR LF）
+--print   打印到这台打印机，不给则打印到系统默认打印机
+
+退出状态：0 完成，1 失败，2 参数有误，130 被中断（没有写出文件）。
+</source>
+        <translation>usage:
+  tessel render --db CONNECTION --report NAME [--where &quot;where ...&quot;]
+                [--var NAME=VALUE]... [--totals [COLS]] [--no-groups] [--no-charts]
+                (--pdf FILE | --xlsx FILE | --csv FILE | --print [PRINTER])
+  tessel list --db CONNECTION
+  tessel --help
+
+CONNECTION: sqlite:FILE, a bare FILE path, Data Source=FILE, Driver={...};...,
+DSN=...;..., Provider=SQLOLEDB;Data Source=...;Initial Catalog=...;...,
+or postgresql://user:password@host:port/database
+--where   the condition that selects the rows, starting with a lowercase &quot;where&quot;
+--var     a report variable, used in the header and footer as VNAME (repeatable)
+--totals  append a totals row over COLS (comma-separated sheet columns; all if none)
+--no-groups  leave out the report&apos;s stored grouping (groups, subtotals, page totals)
+--no-charts  leave out the report&apos;s stored charts
+--csv     the data rows with their labels and totals as CSV (UTF-8, CR LF)
+--print   print to PRINTER, or to the system default printer
+
+Exit status: 0 done, 1 failed, 2 bad arguments, 130 interrupted (no output written).
+</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>“%1”</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>警告：没有已安装的字体能画出 %1 中的某些字符</source>
+        <translation>warning: no installed font can draw some characters of %1</translation>
+    </message>
+    <message>
+        <source>注意：%1</source>
+        <translation>note: %1</translation>
+    </message>
+    <message>
+        <source>没有给出命令</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>未知命令“%1”</source>
+        <translation>unknown command &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 需要一个值</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>--var 的格式是 名称=值，不是“%1”</source>
+        <translation>--var takes NAME=VALUE, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--totals：“%1”不是列号</source>
+        <translation>--totals: &quot;%1&quot; is not a column</translation>
+    </message>
+    <message>
+        <source>未知选项“%1”</source>
+        <translation>unknown option &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>必须给出 --db</source>
+        <translation>--db is required</translation>
+    </message>
+    <message>
+        <source>必须给出 --report</source>
+        <translation>--report is required</translation>
+    </message>
+    <message>
+        <source>--pdf、--xlsx、--csv、--print 须给出且只给出一个</source>
+        <translation>give exactly one of --pdf, --xlsx, --csv, --print</translation>
+    </message>
+    <message>
+        <source>--where 必须以小写的“where”开头</source>
+        <translation>--where must start with a lowercase &quot;where&quot;</translation>
+    </message>
+    <message>
+        <source>查询失败</source>
+        <translation>Query failed</translation>
+    </message>
+    <message>
+        <source>--totals：报表只有 %1 列，没有第 %2 列</source>
+        <translation>--totals: the report has %1 columns, no column %2</translation>
+    </message>
+    <message>
+        <source>连接数据库</source>
+        <translation>connecting</translation>
+    </message>
+    <message>
+        <source>没有名为“%1”的报表</source>
+        <translation>there is no report named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>运行报表查询</source>
+        <translation>running the report query</translation>
+    </message>
+    <message numerus="yes">
+        <source>已将 %n 页写入 %1</source>
+        <translation>
+            <numerusform>%n page written to %1</numerusform>
+            <numerusform>%n pages written to %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>已写入工作簿 %1</source>
+        <translation>workbook written to %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>已将 %n 行写入 %1</source>
+        <translation>
+            <numerusform>%n row written to %1</numerusform>
+            <numerusform>%n rows written to %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已打印 %n 页</source>
+        <translation>
+            <numerusform>%n page printed</numerusform>
+            <numerusform>%n pages printed</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>已中断，没有写出文件</source>
+        <translation>interrupted, nothing written</translation>
+    </message>
+    <message>
+        <source>Tessel 演示 — %1</source>
+        <translation>Tessel demo — %1</translation>
+    </message>
+    <message>
+        <source>已存报表：</source>
+        <translation>Stored reports:</translation>
+    </message>
+    <message>
+        <source>查询条件：</source>
+        <translation>Condition:</translation>
+    </message>
+    <message>
+        <source>加合计行</source>
+        <translation>Add a totals row</translation>
+    </message>
+    <message>
+        <source>变量</source>
+        <translation>Variable</translation>
+    </message>
+    <message>
+        <source>值</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>设计</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <source>预览</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>网格报表</source>
+        <translation>Grid report</translation>
+    </message>
+    <message>
+        <source>仅版式</source>
+        <translation>Layout only</translation>
+    </message>
+    <message>
+        <source>报表(&amp;R)</source>
+        <translation>&amp;Reports</translation>
+    </message>
+    <message>
+        <source>报表设计器…</source>
+        <translation>Report designer…</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Quit</translation>
+    </message>
 </context>
 </TS>

@@ -24,11 +24,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
+#include "base/ErrorMessage.h"
 #include "base/Interaction.h"
 #include "base/Language.h"
 #include "base/MessageTitles.h"
 #include "base/Progress.h"
+#include "component/Runs.h"
 #include "component/SharedState.h"
 #include "definitions/Definitions.h"
 #include "export/CsvExport.h"
@@ -40,26 +43,33 @@ using namespace tessel;
 
 namespace {
 
-const char *kUsage =
-    "usage:\n"
-    "  tessel render --db CONNECTION --report NAME [--where \"where ...\"]\n"
-    "                [--var NAME=VALUE]... [--totals [COLS]] [--no-groups] [--no-charts]\n"
-    "                (--pdf FILE | --xlsx FILE | --csv FILE | --print [PRINTER])\n"
-    "  tessel list --db CONNECTION\n"
-    "  tessel --help\n"
-    "\n"
-    "CONNECTION: sqlite:FILE, a bare FILE path, Data Source=FILE, Driver={...};...,\n"
-    "DSN=...;..., Provider=SQLOLEDB;Data Source=...;Initial Catalog=...;...,\n"
-    "or postgresql://user:password@host:port/database\n"
-    "--where   the condition that selects the rows, starting with a lowercase \"where\"\n"
-    "--var     a report variable, used in the header and footer as VNAME (repeatable)\n"
-    "--totals  append a totals row over COLS (comma-separated sheet columns; all if none)\n"
-    "--no-groups  leave out the report's stored grouping (groups, subtotals, page totals)\n"
-    "--no-charts  leave out the report's stored charts\n"
-    "--csv     the data rows with their labels and totals as CSV (UTF-8, CR LF)\n"
-    "--print   print to PRINTER, or to the system default printer\n"
-    "\n"
-    "Exit status: 0 done, 1 failed, 2 bad arguments, 130 interrupted (no output written).\n";
+// The usage, in the interface language.
+QString usage() {
+    return tessel::base::tr(
+        "用法：\n"
+        "  tessel render --db 连接 --report 报表名 [--where \"where ...\"]\n"
+        "                [--var 名称=值]... [--totals [列]] [--no-groups] [--no-charts]\n"
+        "                (--pdf 文件 | --xlsx 文件 | --csv 文件 | --print [打印机])\n"
+        "  tessel list --db 连接\n"
+        "  tessel --help\n"
+        "\n"
+        "连接：sqlite:文件、文件路径、Data Source=文件、Driver={...};...、\n"
+        "DSN=...;...、Provider=SQLOLEDB;Data Source=...;Initial Catalog=...;...，\n"
+        "或 postgresql://用户:密码@主机:端口/数据库\n"
+        "--where   选出数据行的条件，以小写的“where”开头\n"
+        "--var     报表变量，在页头页脚中写作 V名称（可重复）\n"
+        "--totals  在末尾加合计行，合计这些列（逗号分隔的表格列号；不给则合计全部列）\n"
+        "--no-groups  不用报表保存的分组（分组、小计、页小计）\n"
+        "--no-charts  不用报表保存的图表\n"
+        "--csv     数据行及其列标题和合计行，CSV 格式（UTF-8，CR LF）\n"
+        "--print   打印到这台打印机，不给则打印到系统默认打印机\n"
+        "\n"
+        "退出状态：0 完成，1 失败，2 参数有误，130 被中断（没有写出文件）。\n");
+}
+
+void printUsage(FILE *to) {
+    std::fputs(usage().toUtf8().constData(), to);
+}
 
 // Exit codes: 0 done, 1 the report could not be produced, 2 bad arguments, 130 interrupted
 // (the shell's code for a process ended by SIGINT).
@@ -87,11 +97,6 @@ void catchInterrupts() {
 QTextStream &err() {
     static QTextStream s(stderr);
     return s;
-}
-
-// "1 page", "2 pages".
-QString counted(qint64 n, const char *one, const char *many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
 // Qt's own debug, info and warning messages ("QPainter::begin(): Returned false", a runtime
@@ -152,12 +157,14 @@ private:
                     QStringLiteral("] ");
         }
         line += m_what;
-        const QLatin1String unit(m_unit == base::ProgressUnit::Rows ? "rows" : "pages");
+        const QString unit =
+            m_unit == base::ProgressUnit::Rows ? tessel::base::tr("行") : tessel::base::tr("页");
         if (m_total > 0)
             line += QStringLiteral("  %1/%2 %3").arg(m_done).arg(m_total).arg(unit);
         else if (m_done > 0)
             line += QStringLiteral("  %1 %2").arg(m_done).arg(unit);
-        line += QStringLiteral("  %1 s").arg(m_clock.elapsed() / 1000.0, 0, 'f', 1);
+        line += QStringLiteral("  ") +
+                tessel::base::tr("%1 秒").arg(m_clock.elapsed() / 1000.0, 0, 'f', 1);
         err() << "\r\x1b[K" << line;
         err().flush();
         m_shown = true;
@@ -190,10 +197,15 @@ private:
 // One line naming the texts of the print that hold characters no installed font can draw.
 void warnUndrawable() {
     const QStringList texts = print::undrawableTextsOfLastPrint();
-    if (!texts.isEmpty()) {
-        err() << "tessel: warning: no installed font can draw some characters of \""
-              << texts.join(QStringLiteral("\", \"")) << "\"\n";
-    }
+    if (texts.isEmpty())
+        return;
+    QStringList quoted;
+    for (const QString &text : texts)
+        quoted << tessel::base::tr("“%1”").arg(text);
+    err() << "tessel: "
+          << tessel::base::tr("警告：没有已安装的字体能画出 %1 中的某些字符")
+                 .arg(quoted.join(tessel::base::tr("、")))
+          << '\n';
 }
 
 // Without a display nobody can answer a message box: messages go to standard error, and
@@ -202,13 +214,19 @@ void warnUndrawable() {
 class ConsoleInteraction : public base::QtInteraction {
 public:
     explicit ConsoleInteraction(TerminalBar &bar) : m_bar(bar) {}
-    QStringList messages;
+    struct Message {
+        QString title, text;
+    };
+    std::vector<Message> messages;
     base::MessageAnswer message(QWidget *, const QString &text, const QString &title,
                                 base::MessageIcon, base::MessageButtons) override {
         if (title == base::noticeTitle())  // one line, whatever lines the notice has
-            err() << "tessel: note: " << text.split(u'\n', Qt::SkipEmptyParts).join(u' ') << '\n';
+            err() << "tessel: "
+                  << tessel::base::tr("注意：%1")
+                         .arg(text.split(u'\n', Qt::SkipEmptyParts).join(u' '))
+                  << '\n';
         else
-            messages << QStringLiteral("%1: %2").arg(title, text);
+            messages.push_back({title, text});
         return base::MessageAnswer::Ok;
     }
     void setBusy(bool) override {}
@@ -238,7 +256,7 @@ struct Options {
 };
 
 [[noreturn]] void usageError(const QString &what) {
-    err() << "tessel: " << what << "\n\n" << kUsage;
+    err() << "tessel: " << what << "\n\n" << usage();
     err().flush();
     std::exit(kBadArguments);
 }
@@ -246,26 +264,26 @@ struct Options {
 Options parse(const QStringList &args) {
     Options o;
     if (args.size() < 2)
-        usageError(QStringLiteral("no command given"));
+        usageError(tessel::base::tr("没有给出命令"));
     o.command = args[1];
     if (o.command == QLatin1String("--help") || o.command == QLatin1String("-h") ||
         o.command == QLatin1String("help")) {
-        std::fputs(kUsage, stdout);
+        printUsage(stdout);
         std::exit(0);
     }
     if (o.command != QLatin1String("render") && o.command != QLatin1String("list")) {
-        usageError(QStringLiteral("unknown command \"%1\"").arg(o.command));
+        usageError(tessel::base::tr("未知命令“%1”").arg(o.command));
     }
     auto value = [&](qsizetype &i) {
         if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--"))) {
-            usageError(QStringLiteral("%1 needs a value").arg(args[i]));
+            usageError(tessel::base::tr("%1 需要一个值").arg(args[i]));
         }
         return args[++i];
     };
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString &a = args[i];
         if (a == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
+            printUsage(stdout);
             std::exit(0);
         } else if (a == QLatin1String("--db")) {
             o.db = value(i);
@@ -277,7 +295,7 @@ Options parse(const QStringList &args) {
             const QString v = value(i);
             const qsizetype eq = v.indexOf(u'=');
             if (eq <= 0)
-                usageError(QStringLiteral("--var takes NAME=VALUE, not \"%1\"").arg(v));
+                usageError(tessel::base::tr("--var 的格式是 名称=值，不是“%1”").arg(v));
             o.vars << QVariant(QVariantList{v.left(eq), v.mid(eq + 1)});
         } else if (a == QLatin1String("--totals")) {
             o.totals = true;
@@ -287,7 +305,7 @@ Options parse(const QStringList &args) {
                     bool ok = false;
                     const int n = c.trimmed().toInt(&ok);
                     if (!ok || n < 1)
-                        usageError(QStringLiteral("--totals: \"%1\" is not a column").arg(c));
+                        usageError(tessel::base::tr("--totals：“%1”不是列号").arg(c));
                     cols << n;
                 }
                 o.totalsCols = cols;
@@ -308,20 +326,20 @@ Options parse(const QStringList &args) {
                 o.printer = args[++i];
             }
         } else {
-            usageError(QStringLiteral("unknown option \"%1\"").arg(a));
+            usageError(tessel::base::tr("未知选项“%1”").arg(a));
         }
     }
     if (o.db.isEmpty())
-        usageError(QStringLiteral("--db is required"));
+        usageError(tessel::base::tr("必须给出 --db"));
     if (o.command == QLatin1String("render")) {
         if (o.report.isEmpty())
-            usageError(QStringLiteral("--report is required"));
+            usageError(tessel::base::tr("必须给出 --report"));
         const int outputs =
             int(!o.pdf.isEmpty()) + int(!o.xlsx.isEmpty()) + int(!o.csv.isEmpty()) + int(o.print);
         if (outputs != 1)
-            usageError(QStringLiteral("give exactly one of --pdf, --xlsx, --csv, --print"));
+            usageError(tessel::base::tr("--pdf、--xlsx、--csv、--print 须给出且只给出一个"));
         if (!o.where.isEmpty() && !o.where.trimmed().startsWith(QLatin1String("where"))) {
-            usageError(QStringLiteral("--where must start with a lowercase \"where\""));
+            usageError(tessel::base::tr("--where 必须以小写的“where”开头"));
         }
     }
     return o;
@@ -339,9 +357,13 @@ int list(const Options &o) {
     return 0;
 }
 
-// The run tells the user only that the query failed; on a console the database's reason
-// is worth having, so the query the run sent is tried once more for it.
-void explainQueryFailure(report::ReportSession &session, const Options &o) {
+// What the console says of a failed run: "查询失败" with the database's reason, never the
+// designer's advice that ends the run's own message, which means nothing here. Without a
+// reason in the run's message the query the run sent is tried once more for it.
+QString queryFailure(report::ReportSession &session, const Options &o, const QString &reason) {
+    const QString failed = tessel::base::tr("查询失败");
+    if (!reason.isEmpty())
+        return tessel::base::tr("%1：%2").arg(failed, reason);
     try {
         db::Recordset def = definitions::open(definitions::selectReport(o.report),
                                               session.connection, definitions::Access::ReadOnly);
@@ -350,8 +372,24 @@ void explainQueryFailure(report::ReportSession &session, const Options &o) {
         db::Recordset data;
         data.open(query, session.connection);
     } catch (const Error &e) {
-        err() << "tessel: " << e.fullText() << '\n';
+        return base::errorMessage(failed, e);
     }
+    return failed;
+}
+
+// The columns `--totals` names that the report does not have, as the message that says so;
+// empty when every one is the report's.
+QString columnsOutside(const QVariant &totalsCols, int reportColumns) {
+    QStringList outside;
+    for (const QVariant &c : totalsCols.toList()) {
+        if (c.toInt() > reportColumns)
+            outside << c.toString();
+    }
+    if (outside.isEmpty())
+        return {};
+    return tessel::base::tr("--totals：报表只有 %1 列，没有第 %2 列")
+        .arg(reportColumns)
+        .arg(outside.join(tessel::base::tr("、")));
 }
 
 int render(const Options &o) {
@@ -363,21 +401,21 @@ int render(const Options &o) {
     } restore;
 
     clsReport report;
-    progress.begin(QStringLiteral("connecting"), base::ProgressUnit::Rows, -1);
+    progress.begin(tessel::base::tr("连接数据库"), base::ProgressUnit::Rows, -1);
     report.ConDb(o.db);
     auto &session = component::sharedState().session;
     {
         db::Recordset def = definitions::open(definitions::selectReport(o.report),
                                               session.connection, definitions::Access::ReadOnly);
         if (definitions::notFound(def)) {
-            err() << "tessel: there is no report named \"" << o.report << "\"\n";
+            err() << "tessel: " << tessel::base::tr("没有名为“%1”的报表").arg(o.report) << '\n';
             return kFailed;
         }
     }
     report.PutVar(o.vars);
     session.groupsOff = o.noGroups;
     session.chartsOff = o.noCharts;
-    progress.begin(QStringLiteral("running the report query"), base::ProgressUnit::Rows, -1);
+    progress.begin(tessel::base::tr("运行报表查询"), base::ProgressUnit::Rows, -1);
     // Only the where tail of the query matters when the report is stored.
     if (o.totals && o.totalsCols.isValid()) {
         report.PrintPreSQL1(o.where, o.report, -1, true, o.totalsCols);
@@ -387,22 +425,32 @@ int render(const Options &o) {
     // An interrupted run ends as cancelled, whatever it said about it.
     if (progress.cancelled())
         throw base::Cancelled();
-    if (!console.messages.isEmpty()) {
+    if (!console.messages.empty()) {
         progress.finish();
-        // A run's message gives the database's reason on its second line; without one the
-        // query is run again to find it.
-        bool reasonGiven = false;
-        for (const QString &m : console.messages) {
-            const QStringList lines = m.split(u'\n', Qt::SkipEmptyParts);
-            reasonGiven = reasonGiven || lines.size() > 1;
+        // The run's query failure is told as a failed query with the database's reason (the
+        // message's further lines); any other message as its title and lines.
+        for (const ConsoleInteraction::Message &m : console.messages) {
+            QStringList lines = m.text.split(u'\n', Qt::SkipEmptyParts);
+            if (!lines.isEmpty() && lines.first() == component::queryFailedMessage()) {
+                lines.removeFirst();
+                err() << "tessel: " << queryFailure(session, o, lines.join(u' ')) << '\n';
+                continue;
+            }
             for (const QString &line : lines)
-                err() << "tessel: " << line << '\n';
+                err() << "tessel: " << tessel::base::tr("%1：%2").arg(m.title, line) << '\n';
         }
-        if (!reasonGiven)
-            explainQueryFailure(session, o);
         return kFailed;
     }
     grid::Sheet &sheet = session.sheet;
+    // The report's columns are known once its query ran: a totals column past them is a bad
+    // argument, told before anything is written.
+    if (o.totals && o.totalsCols.isValid()) {
+        if (const QString outside = columnsOutside(o.totalsCols, sheet.maxCols());
+            !outside.isEmpty()) {
+            err() << "tessel: " << outside << '\n';
+            return kBadArguments;
+        }
+    }
     // The header and footer as the preview shows them.
     print::substituteSheetVariables(sheet, session.tslVar);
     const grid::PrintSettings &ps = sheet.print();
@@ -411,26 +459,30 @@ int render(const Options &o) {
         const int pages = print::writePdf(sheet, o.pdf, std::nullopt, o.report, progress);
         progress.finish();
         warnUndrawable();
-        err() << "tessel: " << counted(pages, "page", "pages") << " written to " << o.pdf << '\n';
+        err() << "tessel: " << tessel::base::tr("已将 %n 页写入 %1", nullptr, pages).arg(o.pdf)
+              << '\n';
     } else if (!o.xlsx.isEmpty()) {
         const QStringList notices = exports::writeWorkbook(o.xlsx, sheet, ps.header, ps.footer,
                                                            exports::kWorksheetRows, progress);
         progress.finish();
         for (const QString &notice : notices)
-            err() << "tessel: note: " << notice << '\n';
-        err() << "tessel: workbook written to " << o.xlsx << '\n';
+            err() << "tessel: " << tessel::base::tr("注意：%1").arg(notice) << '
+';
+        err() << "tessel: " << tessel::base::tr("已写入工作簿 %1").arg(o.xlsx) << '
+';
     } else if (!o.csv.isEmpty()) {
         exports::writeCsv(o.csv, sheet, progress);
         progress.finish();
-        err() << "tessel: " << counted(sheet.maxRows() + 1, "row", "rows") << " written to "
-              << o.csv << '\n';
+        err() << "tessel: "
+              << tessel::base::tr("已将 %n 行写入 %1", nullptr, sheet.maxRows() + 1).arg(o.csv)
+              << '\n';
     } else {
         if (!o.printer.isEmpty())
             qputenv(print::kPrinterEnvVar, o.printer.toUtf8());
         const int pages = print::printSheet(sheet, o.report, progress);
         progress.finish();
         warnUndrawable();
-        err() << "tessel: " << counted(pages, "page", "pages") << " printed\n";
+        err() << "tessel: " << tessel::base::tr("已打印 %n 页", nullptr, pages) << '\n';
     }
     return 0;
 }
@@ -459,7 +511,7 @@ int main(int argc, char **argv) {
         err().flush();
         return rc;
     } catch (const base::Cancelled &) {
-        err() << "tessel: interrupted, nothing written\n";
+        err() << "tessel: " << tessel::base::tr("已中断，没有写出文件") << '\n';
         err().flush();
         return kInterrupted;
     } catch (const Error &e) {
